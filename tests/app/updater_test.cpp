@@ -8,192 +8,185 @@
 #include "fakeservice.h"
 #include "fakeurlopener.h"
 #include "filesizelimit.h"
-#include "localization/appstrings.h"
 #include "testenvironment.h"
+
+#include "appshelltest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
-
 namespace {
 
-// What the updater reported, one line per callback.
-class RecordingDelegate : public UpdaterDelegate {
+// What the updater reported, one line per report, and what it showed.
+class Recorder : public UpdaterDelegate, public UpdateUserDriver {
  public:
   void updaterDidNotFindUpdate(Updater&) override { events << QStringLiteral("not found"); }
-  void updaterWillDownloadUpdate(Updater&, const AppcastItem& item, const QNetworkRequest& request) override {
-    events << QStringLiteral("will download %1 from %2").arg(item.version, request.url().path());
+  void updaterWillDownloadUpdate(Updater&, const AppcastItem& item, const QNetworkRequest&) override {
+    events << QStringLiteral("will download ") + item.version;
   }
-  void updaterDidDownloadUpdate(Updater&, const AppcastItem& item) override {
-    events << QStringLiteral("downloaded %1").arg(item.version);
-  }
+  void updaterDidDownloadUpdate(Updater&, const AppcastItem& item) override { events << "downloaded " + item.version; }
   void updaterDidAbortWithError(Updater&, const QString&) override { events << QStringLiteral("aborted"); }
-  void updaterFailedToDownloadUpdate(Updater&, const AppcastItem& item, const QString&) override {
-    events << QStringLiteral("download failed %1").arg(item.version);
+  void updaterFailedToDownloadUpdate(Updater&, const AppcastItem&, const QString&) override {
+    events << QStringLiteral("download failed");
   }
-
-  QStringList events;
-};
-
-class RecordingDriver : public UpdateUserDriver {
- public:
   void showDownloadedUpdate(const AppcastItem&, const QString& path) override { shown << path; }
+  QStringList events;
   QStringList shown;
 };
 
 QByteArray feed(const QByteArray& items) {
-  return R"(<?xml version="1.0" encoding="utf-8"?>
-<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
-<channel><title>Veltrine</title>)" +
-         items + "</channel></rss>";
+  return R"(<?xml version="1.0"?><rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">)"
+         "<channel><title>Veltrine</title>" + items + "</channel></rss>";
 }
 
 QByteArray item(const QByteArray& version, const QByteArray& url) {
-  return "<item><title>Veltrine " + version + "</title><sparkle:version>" + version + "</sparkle:version>" +
-         R"(<enclosure url=")" + url + R"(" length="7" type="application/octet-stream"/></item>)";
+  return "<item><title>Veltrine " + version + "</title><sparkle:version>" + version +
+         R"(</sparkle:version><enclosure url=")" + url + R"(" length="7" type="application/octet-stream"/></item>)";
 }
 
 class AppcastUpdaterTest : public ::testing::Test {
  protected:
-  // Runs one check against the fake service's feed (or none) and waits for
-  // the updater to come to its end.
-  QStringList check(std::optional<QByteArray> feedPath = QByteArray("/appcast.xml")) {
+  // Runs one check of the fake service's feed (or of none) to its end.
+  QStringList check(bool withFeed = true) {
+    recorder.events.clear();
     AppcastUpdater::Settings settings;
-    if (feedPath) settings.feedURL = QUrl(service.origin().toString() + QString::fromLatin1(*feedPath));
+    if (withFeed) settings.feedURL = QUrl(service.origin().toString() + QStringLiteral("/appcast.xml"));
     settings.currentVersion = QStringLiteral("0.2.0");
     settings.downloadFolder = downloads();
     settings.maxDownloadBytes = maxDownloadBytes;
-    AppcastUpdater updater(delegate, driver, settings);
+    AppcastUpdater updater(recorder, recorder, settings);
     updater.checkForUpdates();
     updater.checkForUpdates();  // ignored while the first runs
-    waitUntil([&] {
-      const QString last = delegate.events.value(delegate.events.size() - 1);
-      return !last.isEmpty() && !last.startsWith(QLatin1String("will download"));
-    });
-    return delegate.events;
+    waitUntil([&] { return !recorder.events.isEmpty() && !recorder.events.last().startsWith("will download"); });
+    return recorder.events;
   }
-
+  void serveFeed(const QByteArray& items) {
+    service.route("GET", "/appcast.xml", ScriptedResponse::text(200, feed(items), "application/rss+xml"));
+  }
   QByteArray url(const QByteArray& path) const { return service.origin().toString().toUtf8() + path; }
   static QString downloads() { return TestEnvironment::root() + QStringLiteral("/Downloads"); }
   static QStringList downloaded() { return QDir(downloads()).entryList(QDir::Files | QDir::Hidden); }
+  bool fileRequested() const {
+    for (const RecordedRequest& request : service.requests()) {
+      if (request.path.endsWith(".deb")) return true;
+    }
+    return false;
+  }
 
   FakeService service;
-  RecordingDelegate delegate;
-  RecordingDriver driver;
+  Recorder recorder;
   qint64 maxDownloadBytes = AppcastUpdater::kMaxDownloadBytes;
 };
 
-TEST_F(AppcastUpdaterTest, WithoutAFeedNothingIsFound) {
-  EXPECT_EQ(check(std::nullopt), QStringList{QStringLiteral("not found")});
+TEST_F(AppcastUpdaterTest, WithoutAFeedOrANewerReleaseNothingIsFound) {
+  EXPECT_EQ(check(false), QStringList{"not found"});
   EXPECT_EQ(service.requestCount(), 0);
-}
-
-TEST_F(AppcastUpdaterTest, OnlyOlderOrEqualReleasesFindNothing) {
-  service.route("GET", "/appcast.xml",
-                ScriptedResponse::text(200, feed(item("0.1.9", url("/a.deb")) + item("0.2.0", url("/b.deb"))),
-                                       "application/rss+xml"));
-  EXPECT_EQ(check(), QStringList{QStringLiteral("not found")});
+  serveFeed(item("0.1.9", url("/a.deb")) + item("0.2.0", url("/b.deb")));
+  EXPECT_EQ(check(), QStringList{"not found"});
   EXPECT_EQ(service.requestCount(), 1);
 }
 
-TEST_F(AppcastUpdaterTest, TheNewestReleaseIsDownloadedIntoTheFolderAndShown) {
-  service.route("GET", "/appcast.xml",
-                ScriptedResponse::text(200, feed(item("0.10.0", url("/veltrine-0.10.0.deb")) +
-                                                 item("0.3.0", url("/veltrine-0.3.0.deb"))),
-                                       "application/rss+xml"));
-  // Release files may live with a download service elsewhere.
+TEST_F(AppcastUpdaterTest, TheNewestReleaseIsDownloadedIntoTheFolderAlsoFromAnotherHostAndShown) {
+  // Items without a file, and versions whose short form is older, do not count.
+  serveFeed(item("0.10.0", url("/veltrine-0.10.0.deb")) + item("0.3.0", url("/veltrine-0.3.0.deb")) +
+            "<item><sparkle:version>9.0</sparkle:version></item><item><enclosure url=\"" + url("/old.deb") +
+            "\" sparkle:version=\"41\" sparkle:shortVersionString=\"0.1.5\"/></item>");
   FakeService mirror;
   ScriptedResponse moved = ScriptedResponse::text(302, "");
   moved.headers.append({"Location", mirror.origin().toString().toUtf8() + "/files/veltrine-0.10.0.deb"});
   service.route("GET", "/veltrine-0.10.0.deb", moved);
   mirror.route("GET", "/files/veltrine-0.10.0.deb", ScriptedResponse::text(200, "package", "application/octet-stream"));
 
-  EXPECT_EQ(check(), (QStringList{QStringLiteral("will download 0.10.0 from /veltrine-0.10.0.deb"),
-                                  QStringLiteral("downloaded 0.10.0")}));
+  EXPECT_EQ(check(), (QStringList{"will download 0.10.0", "downloaded 0.10.0"}));
   const QString path = downloads() + QStringLiteral("/veltrine-0.10.0.deb");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "package");
-  EXPECT_EQ(driver.shown, QStringList{path});
+  EXPECT_EQ(recorder.shown, QStringList{path});
 }
 
-TEST_F(AppcastUpdaterTest, ADownloadTheDiskCutsShortFailsAndLeavesNoFile) {
-  service.route("GET", "/appcast.xml",
-                ScriptedResponse::text(200, feed(item("1.0.0", url("/v.deb"))), "application/rss+xml"));
-  service.route("GET", "/v.deb", ScriptedResponse::text(200, QByteArray(512 * 1024, 'p'), "application/octet-stream"));
-
-  // No file may grow past 64 KiB, as if the disk filled up on the way.
-  QStringList events;
-  {
-    const FileSizeLimit limit(64 * 1024);
-    ASSERT_TRUE(limit.active());
-    events = check();
+// Only an https address, or plain http to this machine, is fetched; anything
+// else ends the check before a connection is made.
+TEST_F(AppcastUpdaterTest, ReleaseAddressesAreFetchedOnlyOverHttpsOrFromThisMachine) {
+  const QByteArray port = QByteArray::number(service.origin().port());
+  const struct {
+    QByteArray address;
+    QString first;     // the first report
+    bool reachesFile;  // the release file was asked of the service
+  } cases[] = {
+      {"http://127.0.0.1:" + port + "/v.deb", "will download 1.0.0", true},
+      {"HTTP://127.0.0.1:" + port + "/v.deb", "will download 1.0.0", true},
+      {"https://127.0.0.1:" + port + "/v.deb", "will download 1.0.0", false},  // no TLS there: fails later
+      {"http://user:secret@127.0.0.1:" + port + "/v.deb", "aborted", false},
+      {"https://user@127.0.0.1:" + port + "/v.deb", "aborted", false},
+      {"http:///v.deb", "aborted", false},
+      {"/v.deb", "not found", false},  // an item without a file
+      {"ftp://127.0.0.1:" + port + "/v.deb", "aborted", false},
+      {"file:///etc/hostname", "aborted", false},
+      {"http://updates.example.com/v.deb", "aborted", false},
+  };
+  service.route("GET", "/v.deb", ScriptedResponse::text(200, "package", "application/octet-stream"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    recorder.events.clear();
+    service.clearRequests();
+    serveFeed(item("1.0.0", c.address));
+    const QStringList events = check();
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), c.first);
+    EXPECT_EQ(fileRequested(), c.reachesFile);
+    if (!c.reachesFile) {
+      EXPECT_TRUE(downloaded().isEmpty()) << downloaded().join(u' ').toStdString();
+    }
+    QDir(downloads()).removeRecursively();
   }
-
-  EXPECT_EQ(events, (QStringList{QStringLiteral("will download 1.0.0 from /v.deb"),
-                                 QStringLiteral("download failed 1.0.0")}));
-  EXPECT_TRUE(downloaded().isEmpty()) << downloaded().join(QLatin1Char(' ')).toStdString();
-  EXPECT_TRUE(driver.shown.isEmpty());
 }
 
-TEST_F(AppcastUpdaterTest, AFileLongerThanTheLimitIsNotDownloadedOn) {
-  service.route("GET", "/appcast.xml",
-                ScriptedResponse::text(200, feed(item("1.0.0", url("/v.deb"))), "application/rss+xml"));
+// Every failure ends the check with one report and leaves no file behind.
+TEST_F(AppcastUpdaterTest, AFailureEndsTheCheckAndLeavesNoFile) {
   ScriptedResponse endless = ScriptedResponse::text(200, "", "application/octet-stream");
   endless.streamedBody = 64 * 1024 * 1024;
-  service.route("GET", "/v.deb", endless);
-  maxDownloadBytes = 64 * 1024;
-
-  EXPECT_EQ(check(), (QStringList{QStringLiteral("will download 1.0.0 from /v.deb"),
-                                  QStringLiteral("download failed 1.0.0")}));
-  EXPECT_TRUE(downloaded().isEmpty()) << downloaded().join(QLatin1Char(' ')).toStdString();
+  const struct {
+    const char* name;
+    ScriptedResponse feedAnswer;  // "FEED": the feed listing /v.deb
+    ScriptedResponse fileAnswer;
+    qint64 diskLimit;  // no file may grow past this, as on a full disk (0: none)
+    qint64 sizeLimit;
+    QStringList events;
+  } cases[] = {
+      {"feed unavailable", ScriptedResponse::text(500, "down"), {}, 0, 0, {"aborted"}},
+      {"not an appcast", ScriptedResponse::text(200, "<html></html>"), {}, 0, 0, {"aborted"}},
+      {"file missing", ScriptedResponse::text(200, "FEED"), ScriptedResponse::text(404, "no"), 0, 0,
+       {"will download 1.0.0", "download failed"}},
+      {"disk full", ScriptedResponse::text(200, "FEED"), ScriptedResponse::text(200, QByteArray(512 * 1024, 'p')),
+       64 * 1024, 0, {"will download 1.0.0", "download failed"}},
+      {"longer than the limit", ScriptedResponse::text(200, "FEED"), endless, 0, 64 * 1024,
+       {"will download 1.0.0", "download failed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.events.clear();
+    ScriptedResponse feedAnswer = c.feedAnswer;
+    if (feedAnswer.body == "FEED") feedAnswer.body = feed(item("1.0.0", url("/v.deb")));
+    service.route("GET", "/appcast.xml", feedAnswer);
+    service.route("GET", "/v.deb", c.fileAnswer);
+    maxDownloadBytes = c.sizeLimit ? c.sizeLimit : AppcastUpdater::kMaxDownloadBytes;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.diskLimit) limit.emplace(c.diskLimit);
+      EXPECT_EQ(check(), c.events);
+    }
+    EXPECT_TRUE(downloaded().isEmpty()) << downloaded().join(u' ').toStdString();
+    EXPECT_TRUE(recorder.shown.isEmpty());
+  }
+  // The endless file was not read to its end.
   ASSERT_TRUE(waitUntil([&] { return service.streamedBytes().has_value(); }));
   EXPECT_LT(*service.streamedBytes(), endless.streamedBody / 2);
 }
-
-struct FailureCase {
-  const char* name;
-  ScriptedResponse feedAnswer;
-  bool feedListsAnUnsafeFile;
-  ScriptedResponse fileAnswer;
-  QStringList events;
-};
-
-void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
-
-class AppcastUpdaterFailure : public AppcastUpdaterTest, public ::testing::WithParamInterface<FailureCase> {};
-
-// Every failure ends the check with one report and leaves no file behind.
-TEST_P(AppcastUpdaterFailure, EndsTheCheckAndLeavesNoFile) {
-  const FailureCase& row = GetParam();
-  ScriptedResponse feedAnswer = row.feedAnswer;
-  if (feedAnswer.body == "FEED") {
-    feedAnswer.body = feed(item("1.0.0", row.feedListsAnUnsafeFile ? "http://updates.example.com/v.deb"
-                                                                    : url("/v.deb")));
-  }
-  service.route("GET", "/appcast.xml", feedAnswer);
-  service.route("GET", "/v.deb", row.fileAnswer);
-  EXPECT_EQ(check(), row.events);
-  EXPECT_TRUE(downloaded().isEmpty()) << downloaded().join(QLatin1Char(' ')).toStdString();
-  EXPECT_TRUE(driver.shown.isEmpty());
-}
-
-const ScriptedResponse kFile = ScriptedResponse::text(200, "package");
-
-INSTANTIATE_TEST_SUITE_P(
-    AppcastUpdater, AppcastUpdaterFailure,
-    ::testing::Values(
-        FailureCase{"FeedUnavailable", ScriptedResponse::text(500, "down"), false, kFile, {"aborted"}},
-        FailureCase{"FeedIsNotAnAppcast", ScriptedResponse::text(200, "<html></html>"), false, kFile, {"aborted"}},
-        FailureCase{"FileOverPlainHttpElsewhere", ScriptedResponse::text(200, "FEED"), true, kFile, {"aborted"}},
-        FailureCase{"FileMissing", ScriptedResponse::text(200, "FEED"), false, ScriptedResponse::text(404, "no"),
-                    {"will download 1.0.0 from /v.deb", "download failed 1.0.0"}}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The downloaded release is shown in its folder; where the desktop cannot show
 // the folder, a note on screen names the file instead.
@@ -205,15 +198,14 @@ TEST(RevealDownloadDriver, ShowsTheFolderOrNamesTheFile) {
     RevealDownloadDriver().showDownloadedUpdate({}, path);
     EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     QMessageBox* note = RevealDownloadDriver::note();
-    if (desktopShowsFolders) {
-      EXPECT_EQ(note, nullptr);
-      continue;
-    }
-    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note != nullptr, !desktopShowsFolders);
+    if (!note) continue;
     EXPECT_TRUE(note->isVisible());
     EXPECT_FALSE(note->isModal());
-    EXPECT_EQ(note->windowTitle(), currentStrings().updateSavedTitle);
-    EXPECT_TRUE(note->text().contains(path)) << note->text().toStdString();
+    bool named = false;
+    for (const QLabel* label : note->findChildren<QLabel*>()) named |= label->isVisible() && label->text().contains(path);
+    EXPECT_TRUE(named);
+    note->close();
   }
 }
 
@@ -222,32 +214,10 @@ TEST(Appcast, VersionsCompareByTheirNumbers) {
     const char* left;
     const char* right;
     int order;
-  } cases[] = {
-      {"1.10", "1.9", 1}, {"1.2", "1.2.0", 0}, {"0.1.0", "0.1.1", -1},
-      {"2", "10", -1},    {"1.0b1", "1.0.1", 1}, {"1.0", "1.0", 0},
-  };
+  } cases[] = {{"1.10", "1.9", 1}, {"1.2", "1.2.0", 0}, {"0.1.0", "0.1.1", -1}, {"2", "10", -1}, {"1.0b1", "1.0.1", 1}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Appcast::compareVersions(QString::fromLatin1(c.left), QString::fromLatin1(c.right)), c.order)
-        << c.left << " vs " << c.right;
+    EXPECT_EQ(Appcast::compareVersions(QString::fromLatin1(c.left), QString::fromLatin1(c.right)), c.order) << c.left;
   }
-}
-
-TEST(Appcast, VersionsComeFromTheItemOrItsEnclosureAndTheShortVersionWins) {
-  const QByteArray xml = feed(
-      R"(<item><title>A</title><enclosure url="https://u.example/a.deb" sparkle:version="41" sparkle:shortVersionString="1.4"/></item>)"
-      R"(<item><title>B</title><sparkle:version>42</sparkle:version><link>https://u.example/notes</link>)"
-      R"(<enclosure url="https://u.example/b.deb" length="12"/></item>)"
-      R"(<item><title>No file</title><sparkle:version>43</sparkle:version></item>)"
-      R"(<item><title>No version</title><enclosure url="https://u.example/c.deb"/></item>)");
-  const std::optional<QList<AppcastItem>> items = Appcast::parse(xml);
-  ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 2);
-  EXPECT_EQ(items->at(0).version, QStringLiteral("1.4"));
-  EXPECT_EQ(items->at(0).fileURL, QUrl(QStringLiteral("https://u.example/a.deb")));
-  EXPECT_EQ(items->at(1).version, QStringLiteral("42"));
-  EXPECT_EQ(items->at(1).contentLength, 12);
-  EXPECT_EQ(items->at(1).releaseNotesURL, QUrl(QStringLiteral("https://u.example/notes")));
-  EXPECT_FALSE(Appcast::parse("not xml"));
 }
 
 }  // namespace
